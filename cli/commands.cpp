@@ -1,0 +1,15 @@
+#include "commands.h"
+
+namespace brelo::cli {
+
+const std::vector<Command>& commands()
+{
+    static const std::vector<Command> list{
+        {"state", "normalise an edit (preset file) or summarise it", runState},
+        {"looks", "list the built-in looks or print one as an edit", runLooks},
+        {"cube", "inspect a .cube LUT file", runCube},
+    };
+    return list;
+}
+
+} // namespace brelo::cli

@@ -1,0 +1,50 @@
+#include "commands.h"
+#include "options.h"
+
+#include "model/error.h"
+#include "model/looks.h"
+#include "model/preset_file.h"
+
+#include <iostream>
+
+namespace brelo::cli {
+
+namespace {
+
+constexpr const char* kHelp = R"(Usage:
+  brelo-cli looks [--lang en|zh]
+      List the six built-in looks: key, name and subtitle, tab-separated.
+  brelo-cli looks show KEY [--lang en|zh]
+      Print the look's edit as a preset file holds it.
+)";
+
+} // namespace
+
+int runLooks(const std::vector<std::string>& args)
+{
+    const Options options = parseOptions(args, {"--lang"});
+    if (options.help) {
+        std::cout << kHelp;
+        return 0;
+    }
+    applyLanguage(options);
+    const auto looks = builtInLooks();
+    if (options.positionals.empty()) {
+        for (const auto& look : looks) std::cout << look.key << "\t" << look.name << "\t" << look.subtitle << "\n";
+        return 0;
+    }
+    if (options.positionals[0] != "show") throw UsageError("unknown subcommand \"" + options.positionals[0] + "\"");
+    if (options.positionals.size() != 2) throw UsageError("show needs exactly one KEY");
+    const std::string& key = options.positionals[1];
+    for (const auto& look : looks) {
+        if (look.key == key) {
+            std::cout << presetFileText(look.state) << "\n";
+            return 0;
+        }
+    }
+    std::string known;
+    for (const auto& look : looks) known += (known.empty() ? "" : ", ") + look.key;
+    throw Error("no look \"" + key + "\"; the looks are " + known);
+}
+
+} // namespace brelo::cli

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "edit_state.h"
+#include "json_codec.h"
+
+namespace brelo {
+
+// The JSON form of an edit, fields in their declared order: what agents read and
+// preset files hold.
+OrderedJson toJson(const EditState& state);
+OrderedJson toJson(const AdjustmentLayer& layer);
+
+// Makes a complete, well-formed EditState of any parsed JSON value that comes from
+// outside. Never fails and never clamps: unknown kinds are dropped, bad ids are
+// regenerated, bad blend modes become normal, absent or mistyped parts take their
+// defaults. Layer ids are kept.
+EditState normalizeEditState(const Json& value);
+
+} // namespace brelo
