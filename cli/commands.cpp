@@ -8,6 +8,8 @@ const std::vector<Command>& commands()
         {"state", "normalise an edit (preset file) or summarise it", runState},
         {"looks", "list the built-in looks or print one as an edit", runLooks},
         {"cube", "inspect a .cube LUT file", runCube},
+        {"info", "how photos open: route, sizes, decode time", runInfo},
+        {"analyze", "the tonal and colour analysis of a photo", runAnalyze},
     };
     return list;
 }

@@ -19,6 +19,8 @@ struct Command {
 int runState(const std::vector<std::string>& args);
 int runLooks(const std::vector<std::string>& args);
 int runCube(const std::vector<std::string>& args);
+int runInfo(const std::vector<std::string>& args);
+int runAnalyze(const std::vector<std::string>& args);
 
 const std::vector<Command>& commands();
 

@@ -1,7 +1,7 @@
 #include "commands.h"
+#include "edit_options.h"
 #include "options.h"
 
-#include "model/error.h"
 #include "model/looks.h"
 #include "model/preset_file.h"
 
@@ -35,16 +35,8 @@ int runLooks(const std::vector<std::string>& args)
     }
     if (options.positionals[0] != "show") throw UsageError("unknown subcommand \"" + options.positionals[0] + "\"");
     if (options.positionals.size() != 2) throw UsageError("show needs exactly one KEY");
-    const std::string& key = options.positionals[1];
-    for (const auto& look : looks) {
-        if (look.key == key) {
-            std::cout << presetFileText(look.state) << "\n";
-            return 0;
-        }
-    }
-    std::string known;
-    for (const auto& look : looks) known += (known.empty() ? "" : ", ") + look.key;
-    throw Error("no look \"" + key + "\"; the looks are " + known);
+    std::cout << presetFileText(lookByKey(options.positionals[1]).state) << "\n";
+    return 0;
 }
 
 } // namespace brelo::cli

@@ -19,16 +19,21 @@ std::optional<std::string> Options::value(const std::string& name) const
     return it->second;
 }
 
-Options parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions)
+Options parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
+                     const std::vector<std::string>& flagOptions)
 {
+    const auto listed = [](const std::vector<std::string>& names, const std::string& arg) {
+        return std::find(names.begin(), names.end(), arg) != names.end();
+    };
     Options options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (listed(flagOptions, arg)) {
+            options.flags.insert(arg);
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-            if (std::find(valueOptions.begin(), valueOptions.end(), arg) == valueOptions.end())
-                throw UsageError("unknown option " + arg);
+            if (!listed(valueOptions, arg)) throw UsageError("unknown option " + arg);
             if (i + 1 >= args.size()) throw UsageError("option " + arg + " needs a value");
             options.values[arg] = args[++i];
         } else {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,13 +19,16 @@ public:
 struct Options {
     std::vector<std::string> positionals;
     std::map<std::string, std::string> values;
+    std::set<std::string> flags;
     bool help = false;
 
     std::optional<std::string> value(const std::string& name) const;
 };
 
-// Splits arguments; only the option names listed are accepted, each taking a value.
-Options parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions);
+// Splits arguments; only the option names listed are accepted: value options take the
+// next argument, flags none.
+Options parseOptions(const std::vector<std::string>& args, const std::vector<std::string>& valueOptions,
+                     const std::vector<std::string>& flagOptions = {});
 
 // Applies --lang en|zh to the model's language setting (default: the system's language).
 void applyLanguage(const Options& options);

@@ -109,4 +109,12 @@ std::vector<BuiltInLook> builtInLooks()
     };
 }
 
+std::optional<BuiltInLook> findBuiltInLook(std::string_view key)
+{
+    for (auto& look : builtInLooks()) {
+        if (look.key == key) return std::move(look);
+    }
+    return std::nullopt;
+}
+
 } // namespace brelo

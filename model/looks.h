@@ -2,7 +2,9 @@
 
 #include "edit_state.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace brelo {
@@ -17,5 +19,8 @@ struct BuiltInLook {
 // The six built-in looks, built afresh at every call (new layer ids, names in the
 // current language).
 std::vector<BuiltInLook> builtInLooks();
+
+// The look of that key from a fresh list, or nothing.
+std::optional<BuiltInLook> findBuiltInLook(std::string_view key);
 
 } // namespace brelo

@@ -122,9 +122,54 @@ TEST(Cli, ErrorsGoToStderrWithNonZeroExit)
     }
 }
 
+// Needs the shared test media.
+TEST(Cli, InfoReportsEachBadFileAndStillProcessesTheOthers)
+{
+    const std::string media = BRELO_MEDIA_DIR;
+    const auto text = writeTemp("brelo-cli-text.jpg", "not a photo");
+    std::ifstream jpeg(media + "/landscape-12mp-mountain-sunset.jpg", std::ios::binary);
+    const std::string jpegBytes{std::istreambuf_iterator<char>(jpeg), std::istreambuf_iterator<char>()};
+    const auto cutJpeg = writeTemp("brelo-cli-cut.jpg", jpegBytes.substr(0, jpegBytes.size() / 3));
+    std::ifstream raw(media + "/radio-tower-forest-8mp.cr2", std::ios::binary);
+    const std::string rawBytes{std::istreambuf_iterator<char>(raw), std::istreambuf_iterator<char>()};
+    const auto cutRaw = writeTemp("brelo-cli-cut.cr2", rawBytes.substr(0, rawBytes.size() / 5));
+    const auto unknown = writeTemp("brelo-cli-photo.xyz", "??");
+
+    const CliRun r = run("info /no/such.jpg " + text + " " + cutJpeg + " " + cutRaw + " " + unknown + " " + media +
+                         "/window-hibiscus-lzw.tif");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("window-hibiscus-lzw.tif\tstandard\t768x512\tpreview 768x512"), std::string::npos) << r.out;
+    for (const std::string& bad : {std::string("/no/such.jpg"), text, cutJpeg, cutRaw, unknown})
+        EXPECT_NE(r.err.find("info: " + bad + ": "), std::string::npos) << bad << "\n" << r.err;
+    EXPECT_NE(r.err.find("truncated"), std::string::npos) << r.err;
+}
+
+// Needs the shared test media and the GPU (llvmpipe).
+TEST(Cli, AnalyzePrintsEveryAnalysisMember)
+{
+    const auto grey = writeTemp("brelo-cli-grey.json", R"({"basic":{"saturation":-100}})");
+    const CliRun r = run("analyze " + std::string(BRELO_MEDIA_DIR) + "/window-hibiscus-lzw.tif --preset " + grey);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    for (const char* key :
+         {"file_name", "source", "width", "height", "clip_low_ratio", "clip_high_ratio", "histogram_luma_16bins",
+          "histogram_red_16bins", "histogram_green_16bins", "histogram_blue_16bins", "rgb_mean", "saturation_mean",
+          "color_cast_hint", "near_black_ratio", "near_white_ratio", "luma_p05", "luma_p95", "contrast_spread",
+          "shadows", "midtones", "highlights", "ycbcr_mean", "ycbcr_std"})
+        EXPECT_TRUE(json.contains(key)) << key;
+    EXPECT_EQ(json["width"], 768);
+    EXPECT_LT(json["saturation_mean"].get<double>(), 0.02); // the edit makes it grey
+
+    const auto original = nlohmann::json::parse(run("analyze " + std::string(BRELO_MEDIA_DIR) +
+                                                    "/window-hibiscus-lzw.tif --preset " + grey + " --source original").out);
+    EXPECT_EQ(original["source"], "original");
+    EXPECT_GT(original["saturation_mean"].get<double>(), 0.1);
+    EXPECT_FALSE(original.contains("ycbcr_mean"));
+}
+
 TEST(Cli, EveryCommandHasHelp)
 {
-    for (const char* command : {"--help", "state --help", "looks --help", "cube --help"}) {
+    for (const char* command : {"--help", "state --help", "looks --help", "cube --help", "info --help", "analyze --help"}) {
         const CliRun r = run(command);
         EXPECT_EQ(r.exitCode, 0) << command;
         EXPECT_NE(r.out.find("Usage"), std::string::npos) << command;

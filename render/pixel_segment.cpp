@@ -1,0 +1,38 @@
+#include "render/pixel_segment.h"
+
+namespace brelo {
+namespace {
+
+void setUniforms(Gpu& gpu, Program& program, const LayerUniforms& u)
+{
+    gpu.bindTex(3, u.lut ? u.lut : gpu.emptyLut, GL_TEXTURE_3D);
+    program.set("u_kind", u.kind);
+    program.set("u_opacity", u.opacity);
+    program.set("u_blend", u.blend);
+    glUniform1fv(program.location("u_p"), GLsizei(u.p.size()), u.p.data());
+    glUniform3fv(program.location("u_c"), GLsizei(u.c.size() / 3), u.c.data());
+    program.set("u_flags", u.flags);
+}
+
+} // namespace
+
+RenderTarget pixelSegment(Gpu& gpu, RenderTarget input, std::span<const LayerUniforms> passes)
+{
+    if (passes.empty()) return input;
+    Program& program = gpu.use("layer");
+    program.set("u_src", 0);
+    program.set("u_table", 2);
+    program.set("u_lut", 3);
+    gpu.bindTex(2, gpu.tableTex);
+    for (const LayerUniforms& pass : passes) {
+        RenderTarget output = gpu.pool.acquire(input.w, input.h, input.float32);
+        gpu.bindTex(0, input.tex);
+        setUniforms(gpu, program, pass);
+        gpu.draw(output);
+        gpu.pool.release(input);
+        input = output;
+    }
+    return input;
+}
+
+} // namespace brelo

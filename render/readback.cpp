@@ -1,0 +1,46 @@
+#include "render/readback.h"
+
+namespace brelo {
+
+GLuint Rgba8Target::framebuffer(int w, int h)
+{
+    if (fbo_ && w == w_ && h == h_) return fbo_;
+    release();
+    glGenTextures(1, &tex_);
+    glBindTexture(GL_TEXTURE_2D, tex_);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, w, h);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex_, 0);
+    w_ = w;
+    h_ = h;
+    return fbo_;
+}
+
+void Rgba8Target::release()
+{
+    if (!fbo_) return;
+    glDeleteFramebuffers(1, &fbo_);
+    glDeleteTextures(1, &tex_);
+    fbo_ = tex_ = 0;
+}
+
+std::vector<std::uint8_t> readRGBA8(GLuint fbo, int w, int h)
+{
+    std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+std::vector<float> readRGBA32F(GLuint fbo, int w, int h)
+{
+    std::vector<float> pixels(std::size_t(w) * std::size_t(h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_FLOAT, pixels.data());
+    return pixels;
+}
+
+} // namespace brelo

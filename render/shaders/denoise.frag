@@ -1,0 +1,24 @@
+// 5 × 5 edge-preserving smoothing: spatial weights fixed in pixels, range weights on
+// encoded luma, averaging linear colours.
+uniform sampler2D u_src;
+uniform float u_level; // edge threshold
+
+void main()
+{
+    vec2 texel = 1.0 / vec2(textureSize(u_src, 0));
+    vec3 c0 = texture(u_src, v_uv).rgb;
+    float y0 = luma(toGamma(max(c0, 0.0)));
+    float t = u_level * 1.6 + 0.002;
+    vec3 sum = vec3(0.0);
+    float total = 0.0;
+    for (int j = -2; j <= 2; j++) {
+        for (int i = -2; i <= 2; i++) {
+            vec3 c = texture(u_src, v_uv + vec2(float(i), float(j)) * texel).rgb;
+            float dy = luma(toGamma(max(c, 0.0))) - y0;
+            float w = exp(-float(i * i + j * j) / 4.5) * exp(-dy * dy / (2.0 * t * t));
+            sum += w * c;
+            total += w;
+        }
+    }
+    outColor = vec4(sum / total, 1.0);
+}

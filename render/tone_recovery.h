@@ -1,0 +1,18 @@
+#pragma once
+
+#include "model/basic_settings.h"
+#include "render/gpu.h"
+
+namespace brelo {
+
+// The `hs` pass on `input` (which it releases): shadow lift `shadow` (−1..1) and
+// highlight recovery `highlight` (0..1, 1 = none), weighted by a blur of σ pixels
+// (never below 1).
+RenderTarget highlightShadow(Gpu& gpu, RenderTarget input, double shadow, double highlight, double sigma);
+
+// The basic settings' tone recovery (`shadows`, negative `highlights`) for a render
+// whose reference long side is `refLongSide`; `input` back unchanged when neither
+// asks for it.
+RenderTarget toneRecovery(Gpu& gpu, RenderTarget input, const BasicSettings& basic, double refLongSide);
+
+} // namespace brelo
