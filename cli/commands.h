@@ -21,6 +21,9 @@ int runLooks(const std::vector<std::string>& args);
 int runCube(const std::vector<std::string>& args);
 int runInfo(const std::vector<std::string>& args);
 int runAnalyze(const std::vector<std::string>& args);
+int runExport(const std::vector<std::string>& args);
+int runLut(const std::vector<std::string>& args);
+int runPreview(const std::vector<std::string>& args);
 
 const std::vector<Command>& commands();
 

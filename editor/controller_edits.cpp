@@ -253,6 +253,10 @@ void EditorController::recomputeEqualize(const std::string& id)
     // from that render's histogram. Both become undo steps of their own.
     updateLayer(id, [](AdjustmentLayer& l) { l.params.equalize.curve.clear(); });
     QTimer::singleShot(kEqualizeDelayMs, this, [this, id] {
+        if (commitTimer_.isActive()) { // due at the same moment: the cleared curve is its own step
+            cancelCommit();
+            commitHistory();
+        }
         const auto curve = equalizeCurve();
         updateLayer(id, [&](AdjustmentLayer& l) { l.params.equalize.curve = curve; });
     });

@@ -56,6 +56,8 @@ EditorController::EditorController(std::shared_ptr<FrameClock> frameClock, std::
     } catch (const std::exception& e) {
         error_ = e.what();
     }
+    // Users feel these intervals; coarse timers may fire 5 % late.
+    for (QTimer* timer : {&commitTimer_, &toastTimer_, &bannerTimer_}) timer->setTimerType(Qt::PreciseTimer);
     commitTimer_.setSingleShot(true);
     commitTimer_.setInterval(kCommitIntervalMs);
     connect(&commitTimer_, &QTimer::timeout, this, &EditorController::commitHistory);

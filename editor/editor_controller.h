@@ -7,7 +7,10 @@
 
 #include "host/file_services.h"
 #include "host/when_done.h"
+#include "imaging/export_format.h"
 #include "imaging/histogram.h"
+#include "imaging/lut_export.h"
+#include "imaging/preview_jpeg.h"
 #include "model/json_codec.h"
 #include "model/looks.h"
 #include "render/renderer.h"
@@ -69,6 +72,23 @@ struct EyedropperRequest {
 struct Spring {
     double response = 0.5; // seconds
     double damping = 0.86;
+};
+
+// What an export writes: the format, its quality (0..1, JPEG and WebP) and the long
+// edge (none: full resolution).
+struct ExportRequest {
+    ExportFormat format = ExportFormat::jpeg;
+    double quality = 0.92;
+    std::optional<int> maxSide;
+};
+
+// A batch export in progress.
+struct BatchExport {
+    std::vector<std::string> ids;
+    std::vector<std::string> paths;
+    std::vector<std::string> written;
+    ExportRequest request;
+    std::function<void(std::vector<std::string> paths, std::optional<std::string> error)> done;
 };
 
 // The visible part of the photo rendered from a large source at screen resolution.
@@ -235,6 +255,29 @@ public:
     const DetailPatch* currentDetail() const;
     void scheduleDetail();
 
+    // ---- export
+    // Asks for a path, then exportToPath.
+    void exportPhoto(const ExportRequest& request);
+    // Exports the active photo with the live edit; a failure is reported by a toast.
+    // Throws Error "No photo open" without one.
+    void exportToPath(const std::string& path, const ExportRequest& request, std::function<void()> done = {});
+    // Asks for a folder, then exportAllToDirectory.
+    void exportAll(const ExportRequest& request);
+    // Every photo into `folder`, one after another; `done` gets the written paths and,
+    // if one failed (the rest are then not exported), its message. Throws Error "No
+    // photo open" without photos.
+    void exportAllToDirectory(const std::string& folder, const ExportRequest& request,
+                              std::function<void(std::vector<std::string> paths, std::optional<std::string> error)> done = {});
+    // The agents' preview JPEG of the active photo, or nothing without one.
+    std::optional<PreviewJPEG> renderPreviewJPEG(int maxSide = kAgentPreviewLongEdge);
+    // Asks for a path, then exportLUTToPath with the default size.
+    void exportLUT();
+    // Bakes the live edit into a cube LUT; toasts the result. Throws Error on failure.
+    void exportLUTToPath(const std::string& path, int size = kDefaultLUTSize);
+
+    // The host's file services, for callers that read and write on the controller's behalf.
+    host::FileServices& files() { return files_; }
+
     // ---- plain interface fields
     bool isLoading() const { return isLoading_; }
     bool isExporting() const { return isExporting_; }
@@ -266,6 +309,9 @@ private:
     void renderPresetThumbnails(const std::string& sessionID, std::size_t next);
     void offerApply(const PhotoSession& source);
     void clearBannerTimer();
+    void exportNextInBatch(std::shared_ptr<BatchExport> job);
+    void exportSessionToPath(const PhotoSession& session, const std::string& path, const EditState& state,
+                             const ExportRequest& request, std::function<void(std::optional<std::string> error)> done);
     void loadLuts(std::shared_ptr<std::vector<std::string>> paths, std::size_t i, std::function<void()> done);
     void runDetail(quint64 generation, SharedEditState state, VisiblePart visible);
     void withDetailSource(PhotoSession& session, std::function<void()> then);

@@ -48,3 +48,19 @@ inline constexpr TextPair lutExportTitle{
 inline constexpr TextPair lutExported{"LUT 已导出", "LUT exported"};
 
 } // namespace brelo::texts
+
+// Toasts of changes made by agents.
+namespace brelo::texts::agent {
+
+inline constexpr TextPair basic{"AI · 调整基础参数: {keys}", "AI · Basic: {keys}"};
+inline constexpr TextPair reset{"AI · 重置调整", "AI · Reset"};
+inline constexpr TextPair addedLayer{"AI · 添加图层 「{name}」", "AI · Added 「{name}」"};
+inline constexpr TextPair updatedLayer{"AI · 更新图层 「{name}」", "AI · Updated 「{name}」"};
+inline constexpr TextPair appliedLook{"AI · 套用风格 「{name}」", "AI · Applied 「{name}」"};
+inline constexpr TextPair presetApplied{"AI · 已套用预设", "AI · Preset applied"};
+inline constexpr TextPair undo{"AI · 撤销", "AI · Undo"};
+inline constexpr TextPair redo{"AI · 重做", "AI · Redo"};
+inline constexpr TextPair whiteBalance{"AI · 白平衡校准 ({t}, {n})", "AI · White Balance ({t}, {n})"};
+inline constexpr TextPair crop{"AI · 裁剪与旋转", "AI · Crop & Straighten"};
+
+} // namespace brelo::texts::agent

@@ -1,8 +1,8 @@
 #include "adjustment_layer.h"
 
 #include "ids.h"
+#include "layer_record.h"
 
-#include <tuple>
 #include <type_traits>
 
 namespace brelo {
@@ -17,27 +17,6 @@ AdjustmentLayer makeLayer(LayerKind kind)
     layer.name = layerKindName(kind);
     return layer;
 }
-
-namespace {
-
-// Replaces the record keyed by the kind's identifier with a fresh default one.
-void resetRecordOfKind(LayerParams& params, LayerKind kind)
-{
-    const std::string_view key = layerKindId(kind);
-    std::apply(
-        [&](const auto&... fields) {
-            (
-                [&](const auto& f) {
-                    if (f.key != key) return;
-                    auto& record = params.*(f.member);
-                    record = std::remove_reference_t<decltype(record)>{};
-                }(fields),
-                ...);
-        },
-        LayerParams::fields());
-}
-
-} // namespace
 
 AdjustmentLayer resetLayerParams(const AdjustmentLayer& layer)
 {
@@ -61,7 +40,7 @@ AdjustmentLayer resetLayerParams(const AdjustmentLayer& layer)
     case LayerKind::equalize: // the computed curve is data, not a setting
         break;
     default:
-        resetRecordOfKind(p, layer.kind);
+        visitLayerRecord(p, layer.kind, [](auto& record) { record = std::remove_reference_t<decltype(record)>{}; });
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #include "edit_state_json.h"
 
 #include "ids.h"
+#include "layer_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,20 +75,24 @@ CropTransform readCrop(const Json& in)
     return crop;
 }
 
+// Gradient stops read without an id get one; a null list of stops is an empty one.
+void settleStops(GradientMapParams& gradientMap, const Json& incoming)
+{
+    if (const auto s = incoming.find("stops"); s != incoming.end() && s->is_null()) gradientMap.stops.clear();
+    for (auto& stop : gradientMap.stops) {
+        if (stop.id.empty()) stop.id = newID();
+    }
+}
+
 LayerParams readParams(const Json& in)
 {
     LayerParams params = defaultLayerParams();
     if (!in.is_object()) return params;
     readJson(in, params);
-    auto& stops = params.gradientMap.stops;
-    if (const auto gm = in.find("gradientMap"); gm != in.end() && gm->is_object()) {
-        if (const auto s = gm->find("stops"); s != gm->end() && s->is_null()) stops.clear();
-    }
-    for (auto& stop : stops) {
-        if (stop.id.empty()) stop.id = newID();
-    }
+    if (const auto gm = in.find("gradientMap"); gm != in.end() && gm->is_object()) settleStops(params.gradientMap, *gm);
     return params;
 }
+
 
 std::optional<AdjustmentLayer> readLayer(const Json& in)
 {
@@ -119,6 +124,24 @@ const Json& member(const Json& object, const char* key)
 }
 
 } // namespace
+
+OrderedJson layerRecordJson(const LayerParams& params, LayerKind kind)
+{
+    OrderedJson out;
+    visitLayerRecord(params, kind, [&](const auto& record) { out = writeJson(record); });
+    return out;
+}
+
+void setLayerRecord(LayerParams& params, LayerKind kind, const Json& record)
+{
+    visitLayerRecord(params, kind, [&](auto& target) {
+        using Record = std::remove_reference_t<decltype(target)>;
+        Record fresh{};
+        readJson(record, fresh);
+        if constexpr (std::is_same_v<Record, GradientMapParams>) settleStops(fresh, record);
+        target = std::move(fresh);
+    });
+}
 
 OrderedJson toJson(const AdjustmentLayer& layer)
 {

@@ -16,4 +16,10 @@ OrderedJson toJson(const AdjustmentLayer& layer);
 // defaults. Layer ids are kept.
 EditState normalizeEditState(const Json& value);
 
+// The parameter record of one kind, in its JSON form; null for the kinds without one.
+OrderedJson layerRecordJson(const LayerParams& params, LayerKind kind);
+// Replaces the record of `kind` by `record` read over that kind's defaults, as
+// normalisation reads it. Other kinds' records stay.
+void setLayerRecord(LayerParams& params, LayerKind kind, const Json& record);
+
 } // namespace brelo

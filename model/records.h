@@ -52,6 +52,9 @@ struct LevelsChannel {
     }
 };
 
+// Exactly the five defaults: the channel leaves values unchanged.
+inline bool isIdentityLevels(const LevelsChannel& channel) { return channel == LevelsChannel{}; }
+
 struct GradientStop {
     std::string id; // identifies the stop in the editor
     double position = 0;

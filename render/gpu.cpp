@@ -54,6 +54,7 @@ Gpu::Gpu()
 
 Gpu::~Gpu()
 {
+    layerVariants_.clear();
     programs_.clear();
     glDeleteShader(vertexShader_);
     glDeleteTextures(1, &tableTex);
@@ -65,6 +66,19 @@ Gpu::~Gpu()
 Program& Gpu::use(const std::string& program)
 {
     current_ = programs_.at(program).get();
+    glUseProgram(current_->id());
+    return *current_;
+}
+
+Program& Gpu::useLayer(int kind, int blend)
+{
+    std::unique_ptr<Program>& variant = layerVariants_[{kind, blend}];
+    if (!variant) {
+        const std::string defines =
+            "#define LAYER_KIND " + std::to_string(kind) + "\n#define LAYER_BLEND " + std::to_string(blend) + "\n";
+        variant = std::make_unique<Program>("layer", vertexShader_, fragmentShaderSource("layer", defines));
+    }
+    current_ = variant.get();
     glUseProgram(current_->id());
     return *current_;
 }

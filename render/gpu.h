@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace brelo {
@@ -26,6 +27,11 @@ public:
     Gpu& operator=(const Gpu&) = delete;
 
     Program& use(const std::string& program);
+    // The `layer` program built for one kind code and blend code, linked on first use:
+    // a software rasteriser pays for every branch of a uniform `if`, so each layer
+    // pass should carry only its own kind's and blend mode's code. Same source, same
+    // uniforms, same maths as the general program.
+    Program& useLayer(int kind, int blend);
     void bindTex(int unit, GLuint tex, GLenum target = GL_TEXTURE_2D);
     void draw(const RenderTarget& target) { draw(target.fbo, target.w, target.h); }
     void draw(GLuint fbo, int w, int h);
@@ -49,6 +55,7 @@ private:
     GLuint vao_ = 0;
     int maxTextureSize_ = 0;
     std::map<std::string, std::unique_ptr<Program>, std::less<>> programs_;
+    std::map<std::pair<int, int>, std::unique_ptr<Program>> layerVariants_; // by kind and blend code
     Program* current_ = nullptr;
     std::vector<std::string> passLog_;
 };

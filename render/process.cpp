@@ -4,6 +4,7 @@
 #include "render/effect_passes.h"
 #include "render/input_pass.h"
 #include "render/pixel_segment.h"
+#include "render/spatial_layer.h"
 #include "render/tone_recovery.h"
 
 #include <algorithm>

@@ -23,9 +23,10 @@ std::string vertexShaderSource()
     return std::string(kVersion) + std::string(shaderFile("quad.vert"));
 }
 
-std::string fragmentShaderSource(std::string_view program)
+std::string fragmentShaderSource(std::string_view program, std::string_view defines)
 {
     std::string source(kVersion);
+    source += defines;
     source += kPrecision;
     source += shaderFile("header.glsl");
     source += "#line 1\n"; // compiler messages then count lines of the program's own file

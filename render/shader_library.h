@@ -18,7 +18,8 @@ std::span<const EmbeddedShader> embeddedShaders();
 // The full source of the shared vertex shader.
 std::string vertexShaderSource();
 // The full source of a fragment program, from its name ("input" reads input.frag):
-// the version line, the precision statements, the shared header, the program.
-std::string fragmentShaderSource(std::string_view program);
+// the version line, `defines` (preprocessor lines, each ending in a newline), the
+// precision statements, the shared header, the program.
+std::string fragmentShaderSource(std::string_view program, std::string_view defines = {});
 
 } // namespace brelo

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,8 +31,10 @@ std::string readAll(const std::filesystem::path& path)
 CliRun run(const std::string& args, const std::string& stdinText = "")
 {
     const auto dir = std::filesystem::temp_directory_path();
-    const auto in = dir / "brelo-cli-test-stdin";
-    const auto err = dir / "brelo-cli-test-stderr";
+    // Each test runs as its own process, several at once: names carry the process id.
+    const std::string tag = std::to_string(::getpid());
+    const auto in = dir / ("brelo-cli-test-stdin-" + tag);
+    const auto err = dir / ("brelo-cli-test-stderr-" + tag);
     std::ofstream(in) << stdinText;
     const std::string command = std::string(BRELO_CLI) + " " + args + " < " + in.string() + " 2> " + err.string();
     FILE* pipe = popen(command.c_str(), "r");
@@ -167,9 +170,144 @@ TEST(Cli, AnalyzePrintsEveryAnalysisMember)
     EXPECT_FALSE(original.contains("ycbcr_mean"));
 }
 
+std::filesystem::path freshDir(const std::string& name)
+{
+    const auto dir = std::filesystem::temp_directory_path() / name;
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::size_t filesIn(const std::filesystem::path& dir)
+{
+    return std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator());
+}
+
+// Needs the shared test media; nothing below gets as far as rendering.
+TEST(Cli, ExportLutAndPreviewRefuseBadArgumentsBeforeAnyWork)
+{
+    const std::string photo = std::string(BRELO_MEDIA_DIR) + "/window-hibiscus-lzw.tif";
+    const auto dir = freshDir("brelo-cli-refusals");
+    const std::string out = " -o " + (dir / "x.jpg").string();
+    const auto notJson = writeTemp("brelo-cli-bad-preset.json", "{not json");
+    struct Case {
+        std::string args;
+        int code;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"export " + photo + " --preset /no/such/preset.json" + out, 1, "Couldn't read the preset \"/no/such/preset.json\""},
+        {"export " + photo + " --preset " + notJson + out, 1, "Couldn't read the preset"},
+        {"export " + photo + " -d /no/such/folder", 1, "The output folder \"/no/such/folder\" does not exist"},
+        {"export " + photo + " -o /no/such/folder/x.jpg", 1, "The output folder \"/no/such/folder\" does not exist"},
+        {"export " + photo + " -d /proc/sys", 1, "/proc/sys"}, // read-only even for root
+        {"export " + photo + " --look nosuchlook" + out, 1, "no look \"nosuchlook\""},
+        {"export " + photo + " --format gif" + out, 2, "--format takes jpeg, webp, png or tiff"},
+        {"export " + photo + " --quality 101" + out, 2, "--quality takes a whole number from 50 to 100"},
+        {"export " + photo + " --max-side 0" + out, 2, "--max-side takes a whole number from 1"},
+        {"export " + photo + " --max-side 12px" + out, 2, "not \"12px\""},
+        {"export " + photo + " " + photo + out, 2, "-o takes one INPUT"},
+        {"export " + photo, 2, "give either -o FILE or -d DIR"},
+        {"export" + out, 2, "needs at least one INPUT"},
+        {"lut --size 1" + out, 2, "--size takes a whole number from 2"},
+        {"lut", 2, "needs -o FILE"},
+        {"lut -o /no/such/folder/x.cube", 1, "does not exist"},
+        {"preview" + out, 2, "expects exactly one INPUT"},
+        {"preview /no/such.jpg" + out, 1, "Could not read \"/no/such.jpg\""},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, c.code) << c.args << "\n" << r.err;
+        EXPECT_EQ(r.out, "") << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+    }
+    EXPECT_EQ(filesIn(dir), 0u);
+}
+
+std::string cutCopy(const std::string& mediaName, const std::string& tempName)
+{
+    std::ifstream file(std::string(BRELO_MEDIA_DIR) + "/" + mediaName, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return writeTemp(tempName, bytes.substr(0, bytes.size() / 3));
+}
+
+// Needs the shared test media and the GPU (llvmpipe).
+TEST(Cli, ExportWritesEachGoodPhotoReportsEachBadOneAndNamesRepeatsApart)
+{
+    const std::string photo = std::string(BRELO_MEDIA_DIR) + "/window-hibiscus-lzw.tif"; // 768 × 512
+    const auto cut = cutCopy("landscape-12mp-mountain-sunset.jpg", "brelo-cli-cut-export.jpg");
+    const auto dir = freshDir("brelo-cli-export");
+    const CliRun r = run("export " + photo + " " + cut + " " + photo + " --look warmFilm --format png --max-side 500 -d " +
+                         dir.string() + "/");
+    EXPECT_EQ(r.exitCode, 1);
+    const std::string first = (dir / "window-hibiscus-lzw-Brelo.png").string();
+    const std::string second = (dir / "window-hibiscus-lzw-Brelo-2.png").string();
+    EXPECT_EQ(r.out, first + "\n" + second + "\n");
+    EXPECT_NE(r.err.find("export: " + cut + ": "), std::string::npos) << r.err;
+    EXPECT_EQ(filesIn(dir), 2u) << "nothing of the failed photo is left";
+    const CliRun info = run("info " + first + " " + second);
+    EXPECT_EQ(std::count(info.out.begin(), info.out.end(), '\n'), 2);
+    EXPECT_NE(info.out.find("\t500x333\t"), std::string::npos) << info.out;
+}
+
+// Needs the shared test media and the GPU (llvmpipe).
+TEST(Cli, ExportOfARawPhotoAsTiffIs16BitRgbOfTheLimitedSize)
+{
+    const auto dir = freshDir("brelo-cli-export-raw");
+    const std::string out = (dir / "tower.tiff").string();
+    const CliRun r = run("export " + std::string(BRELO_MEDIA_DIR) + "/radio-tower-forest-8mp.cr2 --format tiff --max-side 800 -o " + out);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    FILE* pipe = popen(("tiffinfo " + out + " 2>&1").c_str(), "r");
+    std::string info;
+    std::array<char, 4096> buffer{};
+    while (const auto n = fread(buffer.data(), 1, buffer.size(), pipe)) info.append(buffer.data(), n);
+    pclose(pipe);
+    EXPECT_NE(info.find("Image Width: 800 Image Length: 533"), std::string::npos) << info;
+    EXPECT_NE(info.find("Bits/Sample: 16"), std::string::npos) << info;
+    EXPECT_NE(info.find("RGB color"), std::string::npos) << info;
+}
+
+// Needs the shared test media.
+TEST(Cli, AFailedExportLeavesTheFileItWouldHaveReplaced)
+{
+    const auto dir = freshDir("brelo-cli-export-kept");
+    const std::string target = (dir / "kept.jpg").string();
+    std::ofstream(target) << "the earlier export";
+    const CliRun r = run("export " + cutCopy("landscape-12mp-mountain-sunset.jpg", "brelo-cli-cut-kept.jpg") + " -o " + target);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(readAll(target), "the earlier export");
+    EXPECT_EQ(filesIn(dir), 1u);
+}
+
+// Needs the GPU (llvmpipe).
+TEST(Cli, LutOfTheUneditedStateIsTheIdentityRedFastest)
+{
+    const auto dir = freshDir("brelo-cli-lut");
+    const std::string out = (dir / "plain.cube").string();
+    const CliRun r = run("lut --size 2 -o " + out);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string text = readAll(out);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 13);
+    EXPECT_NE(text.find("TITLE \"plain\"\nLUT_3D_SIZE 2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n0.000000 0.000000 0.000000\n1.000000 0.000000 0.000000\n"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 27), "1.000000 1.000000 1.000000\n");
+}
+
+// Needs the shared test media and the GPU (llvmpipe).
+TEST(Cli, PreviewWritesTheAgentJpegAtTheAskedSize)
+{
+    const auto dir = freshDir("brelo-cli-preview");
+    const std::string out = (dir / "p.jpg").string();
+    const CliRun r = run("preview " + std::string(BRELO_MEDIA_DIR) + "/window-hibiscus-lzw.tif --look warmFilm --max-side 300 -o " + out);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, out + "\t300x200\n");
+    EXPECT_NE(run("info " + out).out.find("\t300x200\t"), std::string::npos);
+}
+
 TEST(Cli, EveryCommandHasHelp)
 {
-    for (const char* command : {"--help", "state --help", "looks --help", "cube --help", "info --help", "analyze --help"}) {
+    for (const char* command : {"--help", "state --help", "looks --help", "cube --help", "info --help", "analyze --help",
+                                "export --help", "lut --help", "preview --help"}) {
         const CliRun r = run(command);
         EXPECT_EQ(r.exitCode, 0) << command;
         EXPECT_NE(r.out.find("Usage"), std::string::npos) << command;

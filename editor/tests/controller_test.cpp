@@ -2,12 +2,14 @@
 // files from the shared test media, an event loop for its timers.
 #include "editor/editor_controller.h"
 
+#include "model/error.h"
 #include "model/preset_file.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
 
 #include <deque>
 #include <filesystem>
@@ -418,6 +420,57 @@ TEST_F(Controller, DetailPatchesFollowTheViewAndTheEdit)
     c->setZoom(3);
     ASSERT_TRUE(waitFor([&] { return c->currentDetail() != nullptr; }));
     EXPECT_NEAR(c->currentDetail()->rect.w, 1.0 / 3, 0.001);
+}
+
+TEST_F(Controller, ExportsTheActivePhotoAndReportsFailuresByToast)
+{
+    EXPECT_THROW(c->exportToPath((dir / "x.jpg").string(), {}), Error);
+    open({kTiff});
+    c->setCrop([](CropTransform& crop) { crop.quarterTurns = 1; });
+    bool done = false;
+    c->exportToPath((dir / "out.png").string(), {ExportFormat::png, 1, std::nullopt}, [&] { done = true; });
+    EXPECT_TRUE(c->isExporting());
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_FALSE(c->isExporting());
+    EXPECT_EQ(*c->toast(), "Exported");
+    const QImage written(QString::fromStdString((dir / "out.png").string()));
+    EXPECT_EQ(written.width(), 512); // turned
+    EXPECT_EQ(written.height(), 768);
+
+    done = false;
+    c->exportToPath((dir / "missing" / "out.jpg").string(), {}, [&] { done = true; });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_EQ(c->toast()->rfind("Export failed: ", 0), 0u) << *c->toast();
+}
+
+TEST_F(Controller, BatchExportNamesEachPhotoOnce)
+{
+    open({kSmall, kSmall, kPng});
+    std::optional<std::vector<std::string>> paths;
+    c->exportAllToDirectory(dir.string() + "/", {ExportFormat::jpeg, 0.9, 200},
+                            [&](std::vector<std::string> written, std::optional<std::string> error) {
+                                EXPECT_FALSE(error);
+                                paths = std::move(written);
+                            });
+    ASSERT_TRUE(waitFor([&] { return paths.has_value(); }));
+    const std::string base = dir.string() + "/";
+    EXPECT_EQ(*paths, (std::vector<std::string>{base + "waterfall-orientation-1-Brelo.jpg",
+                                                base + "waterfall-orientation-1-Brelo-2.jpg",
+                                                base + "man-walking-16bit-Brelo.jpg"}));
+    EXPECT_EQ(*c->toast(), "Batch exported 3 photos");
+    EXPECT_EQ(QImage(QString::fromStdString(paths->back())).height(), 200);
+}
+
+TEST_F(Controller, BakesTheLiveEditIntoALut)
+{
+    c->exportLUTToPath((dir / "plain.cube").string(), 2);
+    EXPECT_EQ(*c->toast(), "LUT exported");
+    std::ifstream lut(dir / "plain.cube");
+    std::string line;
+    for (int i = 0; i < 6; ++i) std::getline(lut, line);
+    EXPECT_EQ(line, "0.000000 0.000000 0.000000");
+    EXPECT_THROW(c->exportLUTToPath((dir / "nowhere" / "x.cube").string()), Error);
+    EXPECT_EQ(c->toast()->rfind("Export failed: ", 0), 0u);
 }
 
 } // namespace

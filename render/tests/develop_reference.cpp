@@ -24,28 +24,6 @@ Rgb scaleChroma(const Rgb& c, double f)
     return map(c, [l, f](double v) { return l + (v - l) * f; });
 }
 
-double contrastCurve(double v, double a)
-{
-    const double x = clamp(v);
-    const double e = a > 0 ? 1 + 1.2 * a : 1 / (1 + 0.9 * -a);
-    return x < 0.5 ? 0.5 * std::pow(2 * x, e) : 1 - 0.5 * std::pow(2 * (1 - x), e);
-}
-
-Rgb vibrance(const Rgb& c, double amount, double skinToneMargin)
-{
-    if (amount == 0) return c;
-    const double s = *std::max_element(c.begin(), c.end()) - *std::min_element(c.begin(), c.end());
-    double k = amount * (1 - s) * (1 - s) * 1.4;
-    const double hue = rgbToHsl(c[0], c[1], c[2]).h;
-    if (amount > 0 && hue > 10 - skinToneMargin && hue < 55 + skinToneMargin) k *= 0.5;
-    return scaleChroma(c, 1 + k);
-}
-
-Rgb saturate(const Rgb& c, double amount)
-{
-    return amount == 0 ? c : scaleChroma(c, std::max(0.0, 1 + amount));
-}
-
 Rgb calibrate(const Rgb& c, const BasicSettings& b)
 {
     if (b.redHue == 0 && b.redSaturation == 0 && b.greenHue == 0 && b.greenSaturation == 0 && b.blueHue == 0 &&
@@ -99,6 +77,28 @@ Rgb basicTone(Rgb c, const BasicSettings& b, double skinToneMargin)
 }
 
 } // namespace
+
+double contrastCurve(double v, double a)
+{
+    const double x = clamp(v);
+    const double e = a > 0 ? 1 + 1.2 * a : 1 / (1 + 0.9 * -a);
+    return x < 0.5 ? 0.5 * std::pow(2 * x, e) : 1 - 0.5 * std::pow(2 * (1 - x), e);
+}
+
+Rgb vibrance(const Rgb& c, double amount, double skinToneMargin)
+{
+    if (amount == 0) return c;
+    const double s = *std::max_element(c.begin(), c.end()) - *std::min_element(c.begin(), c.end());
+    double k = amount * (1 - s) * (1 - s) * 1.4;
+    const double hue = rgbToHsl(c[0], c[1], c[2]).h;
+    if (amount > 0 && hue > 10 - skinToneMargin && hue < 55 + skinToneMargin) k *= 0.5;
+    return scaleChroma(c, 1 + k);
+}
+
+Rgb saturate(const Rgb& c, double amount)
+{
+    return amount == 0 ? c : scaleChroma(c, std::max(0.0, 1 + amount));
+}
 
 Rgb developPixel(const Rgb& encoded, const BasicSettings& b, double skinToneMargin)
 {

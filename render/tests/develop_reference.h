@@ -16,6 +16,11 @@ using Rgb = std::array<double, 3>;
 // the other side of a boundary.
 Rgb developPixel(const Rgb& encoded, const BasicSettings& basic, double skinToneMargin = 0);
 
+// Tone helpers shared by the basic tone pass and the layers.
+double contrastCurve(double v, double a);
+Rgb vibrance(const Rgb& c, double amount, double skinToneMargin = 0);
+Rgb saturate(const Rgb& c, double amount);
+
 // The tone-recovery pass for one pixel (encoded, 0..1) whose neighbourhood has the
 // encoded luma `neighbourhoodLuma`, with u_shadow and u_highlight.
 Rgb toneRecoveryPixel(const Rgb& encoded, double neighbourhoodLuma, double shadow, double highlight);

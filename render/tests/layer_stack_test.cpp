@@ -13,7 +13,8 @@ Shared<AdjustmentLayer> layer(LayerKind kind, const std::function<void(Adjustmen
 }
 
 // A lut layer whose file is not loaded keeps its colour, so only its blend mode and
-// opacity act: multiply at 50 % gives mix(c, c², 0.5) in encoded values.
+// opacity act: multiply at 50 % gives mix(c, c², 0.5) in encoded values. A spatial
+// layer whose settings call for no pass still costs the copy of its input.
 TEST(LayerStack, SkipsInactiveLayersAndBlendsEachPerPixelLayerInItsOwnPass)
 {
     Renderer& renderer = sharedRenderer();
@@ -23,7 +24,11 @@ TEST(LayerStack, SkipsInactiveLayersAndBlendsEachPerPixelLayerInItsOwnPass)
     state.layers = {
         layer(LayerKind::invert, [](AdjustmentLayer& l) { l.visible = false; }),
         layer(LayerKind::invert, [](AdjustmentLayer& l) { l.opacity = 0; }),
-        layer(LayerKind::shadowsHighlights),
+        layer(LayerKind::shadowsHighlights,
+              [](AdjustmentLayer& l) {
+                  l.params.shadowsHighlights.shadowsAmount = 0;
+                  l.params.shadowsHighlights.colorCorrection = 0;
+              }),
         layer(LayerKind::lut,
               [](AdjustmentLayer& l) {
                   l.blendMode = BlendMode::multiply;
@@ -33,7 +38,7 @@ TEST(LayerStack, SkipsInactiveLayersAndBlendsEachPerPixelLayerInItsOwnPass)
     const Bitmap out = renderer.renderBitmap(tex, state, wholeImage(64, 64));
     renderer.dispose(tex);
 
-    EXPECT_EQ(renderer.lastPasses(), (std::vector<std::string>{"input", "layer", "layer", "output"}));
+    EXPECT_EQ(renderer.lastPasses(), (std::vector<std::string>{"input", "layer", "copy", "layer", "output"}));
     const double steps = maxStepsFromReference(source, out, [&](const Rgb& c) {
         const Rgb toned = developPixel(c, *state.basic);
         Rgb expected;

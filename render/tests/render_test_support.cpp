@@ -61,6 +61,19 @@ Rgb encodedAt(const Bitmap& image, int x, int y)
     return {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0};
 }
 
+Samples16 render16(const SourceTexture& tex, const EditState& state, const RenderOptions& options)
+{
+    return std::get<Samples16>(sharedRenderer().renderPixels(tex, state, options, 16));
+}
+
+std::vector<Rgb> encodedPixels(const Samples16& image)
+{
+    std::vector<Rgb> pixels(image.samples.size() / 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        for (std::size_t k = 0; k < 3; ++k) pixels[i][k] = image.samples[i * 4 + k] / 65535.0;
+    return pixels;
+}
+
 double maxStepsFromReference(const Bitmap& source, const Bitmap& rendered,
                              const std::function<std::vector<Rgb>(const Rgb&)>& reference)
 {

@@ -31,4 +31,8 @@ double maxStepsFromReference(const Bitmap& source, const Bitmap& rendered,
 
 Rgb encodedAt(const Bitmap& image, int x, int y);
 
+// A 16-bit render and its encoded colours (0..1), row by row, top row first.
+Samples16 render16(const SourceTexture& tex, const EditState& state, const RenderOptions& options);
+std::vector<Rgb> encodedPixels(const Samples16& image);
+
 } // namespace brelo::test
