@@ -19,3 +19,9 @@ fi
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$(nproc)"
+
+# The official MCP client library, for the end-to-end agent test.
+sdk=build/mcp-e2e/node_modules/@modelcontextprotocol/sdk
+if [ ! -d "$sdk" ]; then
+  npm install --prefix build/mcp-e2e --no-audit --no-fund --loglevel=error @modelcontextprotocol/sdk@1.32.2 >/dev/null
+fi
