@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Brelo and runs its main program. Until the editor window exists that is the
-# batch tool, brelo-cli; arguments are passed on (none: its help).
+# Builds Brelo and runs the editor. Until its window lands the editor runs headless,
+# driven by agents through build/bin/brelo_mcp; arguments are passed on. Stop it with
+# Ctrl-C.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
-if (($#)); then exec build/cli/brelo-cli "$@"; else exec build/cli/brelo-cli --help; fi
+exec build/bin/Brelo "$@"
