@@ -4,7 +4,7 @@
 # per-pixel parts (a LUT holds no neighbourhood pass, vignette or grain).
 #
 #   bench/lut-vs-ffmpeg.sh [--install]      (--install: apt-installs ffmpeg and imagemagick)
-#   env: BUILD (build-e), IMG (a PNG: both sides must start from the very same pixels),
+#   env: BUILD (build), IMG (a PNG: both sides must start from the very same pixels),
 #        LOOK (warmFilm), SIZE (33), OUT (/tmp/brelo-lut-check), MAX_MAE (1), MAX_PAE (6)
 # Prints the mean and peak absolute difference in 8-bit levels; fails above the limits.
 set -euo pipefail
@@ -12,7 +12,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 IMG=${IMG:-$ROOT/../shared/media/flowers-3mp.png}
 LOOK=${LOOK:-warmFilm}; SIZE=${SIZE:-33}; OUT=${OUT:-/tmp/brelo-lut-check}
 MAX_MAE=${MAX_MAE:-1}; MAX_PAE=${MAX_PAE:-6}
-CLI=$ROOT/${BUILD:-build-e}/cli/brelo-cli
+CLI=$ROOT/${BUILD:-build}/cli/brelo-cli
 
 if [ "${1:-}" = --install ]; then
   apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends ffmpeg imagemagick

@@ -4,7 +4,7 @@
 #
 #   bench/peers.sh [--install]
 #     --install  apt-installs the peers and hyperfine first (what ../shared/peers/run-peers.sh needs)
-#   env: BUILD (default build-e: where brelo-cli is built), RUNS (5), WARMUP (1), OUT (/tmp/brelo-peers),
+#   env: BUILD (default build: where brelo-cli is built), RUNS (5), WARMUP (1), OUT (/tmp/brelo-peers),
 #        IMG (the 24 MP JPEG), RAW (the CR2), LOOK (warmFilm)
 # The peers' commands come from run-peers.sh itself. Times are whole-process wall seconds, the
 # median of RUNS after WARMUP (hyperfine). Not part of the tests: it takes minutes and needs the peers.
@@ -16,7 +16,7 @@ export IMG=${IMG:-$SHARED/media/landscape-24mp-city-night.jpg}
 export RAW=${RAW:-$SHARED/media/radio-tower-forest-8mp.cr2}
 export OUT=${OUT:-/tmp/brelo-peers}
 RUNS=${RUNS:-5}; WARMUP=${WARMUP:-1}; LOOK=${LOOK:-warmFilm}
-CLI=$ROOT/${BUILD:-build-e}/cli/brelo-cli
+CLI=$ROOT/${BUILD:-build}/cli/brelo-cli
 
 if [ "${1:-}" = --install ]; then
   apt-get update
