@@ -3,23 +3,15 @@
 #include "editor/agent_handler.h"
 #include "editor/editor_controller.h"
 
+#include "event_loop.h"
+
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
 using namespace brelo;
+using namespace brelo::testing;
 
 namespace {
-
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "editor_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
 
 struct Outcome {
     bool ok = false;
@@ -41,10 +33,7 @@ protected:
         handler.handle(method, OrderedJson::parse(params),
                        {[&](Json r) { outcome = Outcome{true, std::move(r), {}}; },
                         [&](std::string e) { outcome = Outcome{false, {}, std::move(e)}; }});
-        QElapsedTimer timer;
-        timer.start();
-        while (!outcome && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        EXPECT_TRUE(outcome) << method << " never answered";
+        EXPECT_TRUE(waitFor([&] { return outcome.has_value(); }, 30000)) << method << " never answered";
         return outcome.value_or(Outcome{});
     }
 

@@ -5,10 +5,10 @@
 #include "model/error.h"
 #include "model/preset_file.h"
 
+#include "event_loop.h"
+
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
 
 #include <deque>
@@ -16,36 +16,10 @@
 #include <fstream>
 
 using namespace brelo;
+using namespace brelo::testing;
 namespace fs = std::filesystem;
 
 namespace {
-
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "editor_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
-
-void wait(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
-
-bool waitFor(const std::function<bool()>& done, int ms = 20000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
 
 // Frames fire only when the test says so, so renders can be counted.
 class ManualFrameClock : public FrameClock {

@@ -2,6 +2,7 @@
 #include "host/file_services.h"
 #include "host/image_decoder.h"
 #include "host/when_done.h"
+#include "event_loop.h"
 #include "temp_dir.h"
 
 #include "model/error.h"
@@ -21,15 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Work that needs an event loop (results come back through it).
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "host_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
+using host::testing::app;
 
 using host::testing::TempDir;
 

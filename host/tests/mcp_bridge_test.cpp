@@ -1,5 +1,6 @@
 // The agent bridge over a real loopback socket, with HOME in a temporary folder.
 #include "host/mcp_bridge.h"
+#include "event_loop.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Requests reach the interface through the event loop, so the test thread runs one.
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "host_tests";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
+using brelo::host::testing::app;
 
 template <class Done>
 bool serveEventsUntil(Done done, std::chrono::milliseconds limit = 5s)
