@@ -30,6 +30,26 @@ void applyLayerFields(AdjustmentLayer& layer, const OrderedJson& params)
         setLayerRecord(layer.params, layer.kind, Json(mergeParams(layerRecordJson(layer.params, layer.kind), *patch)));
 }
 
+// Answers with the layer as the state now holds it, once its LUT file (if any) is
+// registered, and toasts what was done to it.
+void finishLayerChange(EditorController& c, const std::string& id, const TextPair& toast, const AgentReply& reply)
+{
+    const auto answer = [&c, id, &toast, reply] {
+        const auto layer = findLayer(c.state(), id);
+        if (!layer) {
+            reply.fail("Layer not found");
+            return;
+        }
+        c.showToast(formatText(toast, {{"name", layer->name}}));
+        reply.ok({{"layer", Json(toJson(*layer))}});
+    };
+    const auto layer = findLayer(c.state(), id);
+    if (layer && layer->kind == LayerKind::lut && layer->params.lut.path)
+        c.ensureLUTsLoaded(c.state(), answer);
+    else
+        answer();
+}
+
 } // namespace
 
 void AgentHandler::addLayer(const OrderedJson& params, const AgentReply& reply)
@@ -57,19 +77,7 @@ void AgentHandler::addLayer(const OrderedJson& params, const AgentReply& reply)
     }
     c_.setState(std::move(next));
     c_.selectLayer(id);
-    const auto finish = [this, reply, id] {
-        const auto added = findLayer(c_.state(), id);
-        if (!added) {
-            reply.fail("Layer not found");
-            return;
-        }
-        c_.showToast(formatText(texts::agent::addedLayer, {{"name", added->name}}));
-        reply.ok({{"layer", Json(toJson(*added))}});
-    };
-    if (*kind == LayerKind::lut && findLayer(c_.state(), id)->params.lut.path)
-        c_.ensureLUTsLoaded(c_.state(), finish);
-    else
-        finish();
+    finishLayerChange(c_, id, texts::agent::addedLayer, reply);
 }
 
 void AgentHandler::updateLayer(const OrderedJson& params, const AgentReply& reply)
@@ -80,19 +88,7 @@ void AgentHandler::updateLayer(const OrderedJson& params, const AgentReply& repl
     if (!layer) throw Error("Layer not found");
     c_.updateLayer(*id, [&](AdjustmentLayer& l) { applyLayerFields(l, params); });
     c_.selectLayer(*id);
-    const auto finish = [this, reply, id = *id] {
-        const auto updated = findLayer(c_.state(), id);
-        if (!updated) {
-            reply.fail("Layer not found");
-            return;
-        }
-        c_.showToast(formatText(texts::agent::updatedLayer, {{"name", updated->name}}));
-        reply.ok({{"layer", Json(toJson(*updated))}});
-    };
-    if (layer->kind == LayerKind::lut)
-        c_.ensureLUTsLoaded(c_.state(), finish);
-    else
-        finish();
+    finishLayerChange(c_, *id, texts::agent::updatedLayer, reply);
 }
 
 void AgentHandler::layerAction(const OrderedJson& params, const AgentReply& reply)
