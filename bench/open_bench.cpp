@@ -23,6 +23,14 @@ void openToFirstRender(benchmark::State& bench, const char* name)
     }
 }
 
+// The worker half alone: read, reduced decode, the three reductions.
+void decodeOnly(benchmark::State& bench, const char* name)
+{
+    const FileRef file = fileRefOf(std::string(BRELO_MEDIA_DIR) + "/" + name);
+    for (auto _ : bench) benchmark::DoNotOptimize(decodeStandardPhoto(file).preview.width);
+}
+
+BENCHMARK_CAPTURE(decodeOnly, jpeg24mp, "landscape-24mp-city-night.jpg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openToFirstRender, jpeg24mp, "landscape-24mp-city-night.jpg")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openToFirstRender, cr2, "radio-tower-forest-8mp.cr2")->Unit(benchmark::kMillisecond);
 
