@@ -14,8 +14,7 @@ RenderTarget denoise(Gpu& gpu, RenderTarget input, double level)
 {
     RenderTarget output = gpu.pool.acquire(input.w, input.h, input.float32);
     Program& program = gpu.use("denoise");
-    gpu.bindTex(0, input.tex);
-    program.set("u_src", 0);
+    gpu.bindTarget(program, "u_src", 0, input);
     program.set("u_level", float(level));
     gpu.draw(output);
     gpu.pool.release(input);
@@ -24,15 +23,15 @@ RenderTarget denoise(Gpu& gpu, RenderTarget input, double level)
 
 } // namespace
 
-RenderTarget detailPasses(Gpu& gpu, RenderTarget target, const BasicSettings& basic, double refLongSide)
+RenderTarget detailPasses(Gpu& gpu, RenderTarget target, const BasicSettings& basic, const RegionFrame& frame)
 {
-    const double s = refLongSide;
-    target = localContrast(gpu, target, basic.texture / 100, s * 0.0025, 0.9);
-    target = localContrast(gpu, target, basic.clarity / 100, s * 0.015, 0.55);
+    const double s = frame.longSide();
+    target = localContrast(gpu, target, frame, basic.texture / 100, s * 0.0025, 0.9);
+    target = localContrast(gpu, target, frame, basic.clarity / 100, s * 0.015, 0.55);
     // Negative dehaze is a veil in the basic tone pass only.
-    if (basic.dehaze > 0) target = localContrast(gpu, target, basic.dehaze / 100, s * 0.06, 0.35);
+    if (basic.dehaze > 0) target = localContrast(gpu, target, frame, basic.dehaze / 100, s * 0.06, 0.35);
     if (basic.noiseReduction > 0) target = denoise(gpu, target, basic.noiseReduction / 100 * 0.08);
-    return unsharp(gpu, target, basic.sharpen, s);
+    return unsharp(gpu, target, frame, basic.sharpen);
 }
 
 double grainScale(double grainSize, double refLongSide)
@@ -46,8 +45,7 @@ RenderTarget finishPass(Gpu& gpu, RenderTarget input, const BasicSettings& basic
     const double refLongSide = std::max(options.refWidth, options.refHeight);
     RenderTarget output = gpu.pool.acquire(input.w, input.h, input.float32);
     Program& program = gpu.use("finish");
-    gpu.bindTex(0, input.tex);
-    program.set("u_src", 0);
+    gpu.bindTarget(program, "u_src", 0, input);
     program.set("u_texSize", float(input.w), float(input.h));
     program.set("u_origin", float(options.originX), float(options.originY));
     program.set("u_refSize", float(options.refWidth), float(options.refHeight));

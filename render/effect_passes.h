@@ -2,6 +2,7 @@
 
 #include "model/basic_settings.h"
 #include "render/gpu.h"
+#include "render/region_frame.h"
 #include "render/render_types.h"
 
 namespace brelo {
@@ -12,7 +13,7 @@ namespace brelo {
 
 // Texture, clarity, positive dehaze, noise reduction and sharpening, radii scaled by
 // the reference long side.
-RenderTarget detailPasses(Gpu& gpu, RenderTarget input, const BasicSettings& basic, double refLongSide);
+RenderTarget detailPasses(Gpu& gpu, RenderTarget input, const BasicSettings& basic, const RegionFrame& frame);
 
 // Vignette and grain, placed in reference-image pixels so that tiles and zoomed
 // details line up with the whole image.

@@ -54,7 +54,7 @@ Gpu::Gpu()
 
 Gpu::~Gpu()
 {
-    layerVariants_.clear();
+    variants_.clear();
     programs_.clear();
     glDeleteShader(vertexShader_);
     glDeleteTextures(1, &tableTex);
@@ -70,23 +70,32 @@ Program& Gpu::use(const std::string& program)
     return *current_;
 }
 
-Program& Gpu::useLayer(int kind, int blend)
+Program& Gpu::use(const std::string& program, const std::string& defines)
 {
-    std::unique_ptr<Program>& variant = layerVariants_[{kind, blend}];
-    if (!variant) {
-        const std::string defines =
-            "#define LAYER_KIND " + std::to_string(kind) + "\n#define LAYER_BLEND " + std::to_string(blend) + "\n";
-        variant = std::make_unique<Program>("layer", vertexShader_, fragmentShaderSource("layer", defines));
-    }
+    if (defines.empty()) return use(program);
+    std::unique_ptr<Program>& variant = variants_[{program, defines}];
+    if (!variant) variant = std::make_unique<Program>(program, vertexShader_, fragmentShaderSource(program, defines));
     current_ = variant.get();
     glUseProgram(current_->id());
     return *current_;
+}
+
+Program& Gpu::useLayer(int kind, int blend)
+{
+    return use("layer", "#define LAYER_KIND " + std::to_string(kind) + "\n#define LAYER_BLEND " + std::to_string(blend) + "\n");
 }
 
 void Gpu::bindTex(int unit, GLuint tex, GLenum target)
 {
     glActiveTexture(GL_TEXTURE0 + GLenum(unit));
     glBindTexture(target, tex);
+}
+
+void Gpu::bindTarget(Program& program, const std::string& sampler, int unit, const RenderTarget& target)
+{
+    bindTex(unit, target.tex);
+    program.set(sampler, unit);
+    program.set(sampler + "Size", float(target.w), float(target.h));
 }
 
 void Gpu::draw(GLuint fbo, int w, int h)

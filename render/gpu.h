@@ -27,12 +27,17 @@ public:
     Gpu& operator=(const Gpu&) = delete;
 
     Program& use(const std::string& program);
-    // The `layer` program built for one kind code and blend code, linked on first use:
-    // a software rasteriser pays for every branch of a uniform `if`, so each layer
-    // pass should carry only its own kind's and blend mode's code. Same source, same
-    // uniforms, same maths as the general program.
+    // A program built with `defines` in front of its source, linked on first use: a
+    // software rasteriser pays for every branch of a uniform `if`, so a pass should
+    // carry only the code it runs. Same source, same uniforms, same maths as the
+    // general program.
+    Program& use(const std::string& program, const std::string& defines);
+    // The `layer` program for one kind code and blend code.
     Program& useLayer(int kind, int blend);
     void bindTex(int unit, GLuint tex, GLenum target = GL_TEXTURE_2D);
+    // Binds a working target as the program's `sampler` on `unit`, with the size of
+    // its used part as `<sampler>Size`, which the shader's reads keep within.
+    void bindTarget(Program& program, const std::string& sampler, int unit, const RenderTarget& target);
     void draw(const RenderTarget& target) { draw(target.fbo, target.w, target.h); }
     void draw(GLuint fbo, int w, int h);
 
@@ -55,7 +60,7 @@ private:
     GLuint vao_ = 0;
     int maxTextureSize_ = 0;
     std::map<std::string, std::unique_ptr<Program>, std::less<>> programs_;
-    std::map<std::pair<int, int>, std::unique_ptr<Program>> layerVariants_; // by kind and blend code
+    std::map<std::pair<std::string, std::string>, std::unique_ptr<Program>> variants_; // by name and defines
     Program* current_ = nullptr;
     std::vector<std::string> passLog_;
 };

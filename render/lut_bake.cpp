@@ -48,7 +48,7 @@ std::vector<float> buildLUT(Gpu& gpu, const EditState& state, int n)
     RenderTarget target = inputPass(gpu, lattice, {0, 1, 1, -1}, w, n, true, *state.basic);
     target = pixelSegment(gpu, target, perPixelPasses(state, gpu.luts));
     RenderTarget out = gpu.pool.acquire(w, n, true);
-    outputPass(gpu, target, PixelRect{0, 0, w, n}, w, n, out.fbo);
+    outputPass(gpu, target, PixelRect{0, 0, w, n}, w, n, out.fbo, OutputRows::bottomFirst);
     std::vector<float> values = readRGBA32F(out.fbo, w, n);
     gpu.pool.release(target);
     gpu.pool.release(out);

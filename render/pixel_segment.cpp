@@ -35,10 +35,9 @@ RenderTarget pixelSegment(Gpu& gpu, RenderTarget input, std::span<const LayerUni
     for (const LayerUniforms& pass : passes) {
         RenderTarget output = gpu.pool.acquire(input.w, input.h, input.float32);
         Program& program = gpu.useLayer(pass.kind, pass.blend);
-        program.set("u_src", 0);
+        gpu.bindTarget(program, "u_src", 0, input);
         program.set("u_table", 2);
         program.set("u_lut", 3);
-        gpu.bindTex(0, input.tex);
         setUniforms(gpu, program, pass);
         gpu.draw(output);
         gpu.pool.release(input);

@@ -7,7 +7,6 @@
 #include "render/spatial_layer.h"
 #include "render/tone_recovery.h"
 
-#include <algorithm>
 #include <vector>
 
 namespace brelo {
@@ -25,7 +24,7 @@ RenderTarget readRegion(Gpu& gpu, const SourceTexture& source, const PixelRect& 
 // Basic tone and the layers, bottom layer first. Per-pixel layers gather into a run
 // that a spatial layer flushes before its own passes; the basic tone pass leads the
 // first run, so it runs exactly once, before every layer.
-RenderTarget layerStack(Gpu& gpu, RenderTarget target, const EditState& state, double refLongSide)
+RenderTarget layerStack(Gpu& gpu, RenderTarget target, const EditState& state, const RegionFrame& frame)
 {
     std::vector<LayerUniforms> run;
     if (!basicToneIsIdle(*state.basic)) run.push_back(basicToneUniforms(*state.basic));
@@ -34,7 +33,7 @@ RenderTarget layerStack(Gpu& gpu, RenderTarget target, const EditState& state, d
         if (isSpatialKind(layer->kind)) {
             target = pixelSegment(gpu, target, run);
             run.clear();
-            target = spatialLayer(gpu, target, *layer, refLongSide);
+            target = spatialLayer(gpu, target, *layer, frame);
         } else {
             run.push_back(layerUniforms(*layer, gpu.luts));
         }
@@ -52,11 +51,12 @@ PixelRect sourceRegion(const SourceTexture& source, const RenderOptions& options
 RenderTarget process(Gpu& gpu, const SourceTexture& source, const EditState& state, const RenderOptions& options)
 {
     const BasicSettings& basic = *state.basic;
-    const double refLongSide = std::max(options.refWidth, options.refHeight);
-    RenderTarget target = readRegion(gpu, source, sourceRegion(source, options), basic);
-    target = toneRecovery(gpu, target, basic, refLongSide);
-    target = detailPasses(gpu, target, basic, refLongSide);
-    target = layerStack(gpu, target, state, refLongSide);
+    const PixelRect region = sourceRegion(source, options);
+    const RegionFrame frame = regionFrame(options, region.h);
+    RenderTarget target = readRegion(gpu, source, region, basic);
+    target = toneRecovery(gpu, target, basic, frame);
+    target = detailPasses(gpu, target, basic, frame);
+    target = layerStack(gpu, target, state, frame);
     target = finishPass(gpu, target, basic, options);
     return target;
 }

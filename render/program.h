@@ -26,6 +26,7 @@ public:
     void set(const std::string& uniform, float v) { glUniform1f(location(uniform), v); }
     void set(const std::string& uniform, int v) { glUniform1i(location(uniform), v); }
     void set(const std::string& uniform, float x, float y) { glUniform2f(location(uniform), x, y); }
+    void set(const std::string& uniform, int x, int y) { glUniform2i(location(uniform), x, y); }
     void set(const std::string& uniform, float x, float y, float z) { glUniform3f(location(uniform), x, y, z); }
     void set(const std::string& uniform, float x, float y, float z, float w)
     {

@@ -2,14 +2,14 @@
 
 #include <GLES3/gl3.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace brelo {
 
-// An 8-bit RGBA target kept between renders while its size stays the same.
+// An 8-bit RGBA target kept between renders while it can serve their size (see
+// canServe); a readback uses its bottom-left w × h texels.
 class Rgba8Target {
 public:
     Rgba8Target() = default;
@@ -17,7 +17,7 @@ public:
     Rgba8Target(const Rgba8Target&) = delete;
     Rgba8Target& operator=(const Rgba8Target&) = delete;
 
-    // The framebuffer, (re)created when the size differs from the last one.
+    // The framebuffer, (re)created when the last one cannot serve w × h.
     GLuint framebuffer(int w, int h);
 
 private:
@@ -29,20 +29,10 @@ private:
     int h_ = 0;
 };
 
-// The framebuffer's pixels, bottom row first.
+// The framebuffer's bottom-left w × h pixels, in its row order.
 std::vector<std::uint8_t> readRGBA8(GLuint fbo, int w, int h);
 std::vector<float> readRGBA32F(GLuint fbo, int w, int h);
-
-// Reverses the row order of a packed image in place (bottom-first to top-first).
-template <class T>
-void flipRows(std::vector<T>& pixels, int w, int h)
-{
-    const std::size_t row = std::size_t(w) * 4;
-    for (int y = 0; y < h / 2; ++y) {
-        auto top = pixels.begin() + std::ptrdiff_t(std::size_t(y) * row);
-        auto bottom = pixels.begin() + std::ptrdiff_t(std::size_t(h - 1 - y) * row);
-        std::swap_ranges(top, top + std::ptrdiff_t(row), bottom);
-    }
-}
+// The same of a 32-bit float framebuffer as round(clamp(v, 0, 1) · 65535).
+std::vector<std::uint16_t> readRGBA16(GLuint fbo, int w, int h);
 
 } // namespace brelo

@@ -28,18 +28,9 @@ void smallReadback(Gpu& gpu, const RenderTarget& processed, const RenderOptions&
     const int w = std::max(1, int(std::lround(options.outWidth * k)));
     const int h = std::max(1, int(std::lround(options.outHeight * k)));
     const GLuint fbo = gpu.rgba8.framebuffer(w, h);
-    outputPass(gpu, processed, outputWindow(processed, options), w, h, fbo);
+    outputPass(gpu, processed, outputWindow(processed, options), w, h, fbo, OutputRows::bottomFirst);
     const std::vector<std::uint8_t> pixels = readRGBA8(fbo, w, h);
     callback(pixels.data(), w, h);
-}
-
-std::vector<std::uint16_t> toSamples16(const std::vector<float>& values)
-{
-    std::vector<std::uint16_t> samples(values.size());
-    std::transform(values.begin(), values.end(), samples.begin(), [](float v) {
-        return std::uint16_t(std::floor(std::clamp(double(v), 0.0, 1.0) * 65535 + 0.5));
-    });
-    return samples;
 }
 
 } // namespace
@@ -105,13 +96,13 @@ Bitmap Renderer::renderBitmap(const SourceTexture& source, const EditState& stat
     const RenderTarget processed = process(*gpu_, source, state, options);
     if (small) smallReadback(*gpu_, processed, options, small);
     const GLuint fbo = gpu_->canvas.framebuffer(options.outWidth, options.outHeight);
-    outputPass(*gpu_, processed, outputWindow(processed, options), options.outWidth, options.outHeight, fbo);
+    outputPass(*gpu_, processed, outputWindow(processed, options), options.outWidth, options.outHeight, fbo,
+               OutputRows::topFirst);
     gpu_->pool.release(processed);
     Bitmap bitmap;
     bitmap.width = options.outWidth;
     bitmap.height = options.outHeight;
     bitmap.pixels = readRGBA8(fbo, options.outWidth, options.outHeight);
-    flipRows(bitmap.pixels, bitmap.width, bitmap.height);
     return bitmap;
 }
 
@@ -127,20 +118,17 @@ std::variant<Bitmap, Samples16> Renderer::renderPixels(const SourceTexture& sour
     std::variant<Bitmap, Samples16> result;
     if (bits == 8) {
         const GLuint fbo = gpu_->rgba8.framebuffer(w, h);
-        outputPass(*gpu_, processed, window, w, h, fbo);
+        outputPass(*gpu_, processed, window, w, h, fbo, OutputRows::topFirst);
         Bitmap bitmap;
         bitmap.width = w;
         bitmap.height = h;
         bitmap.pixels = readRGBA8(fbo, w, h);
-        flipRows(bitmap.pixels, w, h);
         result = std::move(bitmap);
     } else {
         const RenderTarget out = gpu_->pool.acquire(w, h, true);
-        outputPass(*gpu_, processed, window, w, h, out.fbo);
-        Samples16 samples{w, h, toSamples16(readRGBA32F(out.fbo, w, h))};
+        outputPass(*gpu_, processed, window, w, h, out.fbo, OutputRows::topFirst);
+        result = Samples16{w, h, readRGBA16(out.fbo, w, h)};
         gpu_->pool.release(out);
-        flipRows(samples.samples, w, h);
-        result = std::move(samples);
     }
     gpu_->pool.release(processed);
     return result;

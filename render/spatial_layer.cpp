@@ -22,8 +22,7 @@ RenderTarget colorControls(Gpu& gpu, RenderTarget input, const ColorControls& c)
 {
     RenderTarget output = gpu.pool.acquire(input.w, input.h, input.float32);
     Program& program = gpu.use("controls");
-    gpu.bindTex(0, input.tex);
-    program.set("u_src", 0);
+    gpu.bindTarget(program, "u_src", 0, input);
     program.set("u_exposure", float(c.exposure));
     program.set("u_power", float(c.power));
     program.set("u_vibrance", float(c.vibrance));
@@ -38,8 +37,8 @@ RenderTarget copyOf(Gpu& gpu, const RenderTarget& input)
 {
     RenderTarget copy = gpu.pool.acquire(input.w, input.h, input.float32);
     Program& program = gpu.use("copy");
-    gpu.bindTex(0, input.tex);
-    program.set("u_src", 0);
+    gpu.bindTarget(program, "u_src", 0, input);
+    program.set("u_halve", 0);
     gpu.draw(copy);
     return copy;
 }
@@ -50,10 +49,8 @@ RenderTarget dissolve(Gpu& gpu, const RenderTarget& kept, RenderTarget result, c
 {
     RenderTarget output = gpu.pool.acquire(kept.w, kept.h, kept.float32);
     Program& program = gpu.use("dissolve");
-    gpu.bindTex(0, kept.tex);
-    gpu.bindTex(1, result.tex);
-    program.set("u_a", 0);
-    program.set("u_b", 1);
+    gpu.bindTarget(program, "u_a", 0, kept);
+    gpu.bindTarget(program, "u_b", 1, result);
     program.set("u_t", float(layer.opacity / 100));
     program.set("u_blend", static_cast<int>(layer.blendMode));
     gpu.draw(output);
@@ -61,13 +58,16 @@ RenderTarget dissolve(Gpu& gpu, const RenderTarget& kept, RenderTarget result, c
     return output;
 }
 
-// `scale` is S/1000: the radii are in thousandths of the reference long side.
-RenderTarget shadowsHighlights(Gpu& gpu, RenderTarget target, const ShadowsHighlightsParams& p, double scale)
+// The radii are in thousandths of the reference long side.
+RenderTarget shadowsHighlights(Gpu& gpu, RenderTarget target, const ShadowsHighlightsParams& p,
+                               const RegionFrame& frame)
 {
+    const double scale = frame.longSide() / 1000;
     if (p.shadowsAmount > 0)
-        target = highlightShadow(gpu, target, p.shadowsAmount / 100, 1, std::max(1.0, p.shadowsRadius * scale * 0.4));
+        target = highlightShadow(gpu, target, frame, p.shadowsAmount / 100, 1,
+                                 std::max(1.0, p.shadowsRadius * scale * 0.4));
     if (p.highlightsAmount > 0)
-        target = highlightShadow(gpu, target, 0, 1 - p.highlightsAmount / 100,
+        target = highlightShadow(gpu, target, frame, 0, 1 - p.highlightsAmount / 100,
                                  std::max(1.0, p.highlightsRadius * scale * 0.4));
     const double correction = p.colorCorrection / 100 * std::max(p.shadowsAmount, p.highlightsAmount) / 100;
     if (correction != 0 || p.midtoneContrast != 0) {
@@ -79,11 +79,12 @@ RenderTarget shadowsHighlights(Gpu& gpu, RenderTarget target, const ShadowsHighl
     return target;
 }
 
-RenderTarget hdrToning(Gpu& gpu, RenderTarget target, const HdrToningParams& p, double scale)
+RenderTarget hdrToning(Gpu& gpu, RenderTarget target, const HdrToningParams& p, const RegionFrame& frame)
 {
+    const double scale = frame.longSide() / 1000;
     if (p.strength > 0)
-        target = unsharpMask(gpu, target, std::max(2.0, p.radius * scale * 1.2), p.strength / 100 * 1.2);
-    target = localContrast(gpu, target, p.detail / 100, 2.5 * scale, 0.8);
+        target = unsharpMask(gpu, target, frame, std::max(2.0, p.radius * scale * 1.2), p.strength / 100 * 1.2);
+    target = localContrast(gpu, target, frame, p.detail / 100, 2.5 * scale, 0.8);
     if (p.exposure != 0 || p.gamma != 1 || p.vibrance != 0 || p.saturation != 0) {
         ColorControls controls;
         controls.exposure = p.exposure;
@@ -97,13 +98,12 @@ RenderTarget hdrToning(Gpu& gpu, RenderTarget target, const HdrToningParams& p, 
 
 } // namespace
 
-RenderTarget spatialLayer(Gpu& gpu, RenderTarget input, const AdjustmentLayer& layer, double refLongSide)
+RenderTarget spatialLayer(Gpu& gpu, RenderTarget input, const AdjustmentLayer& layer, const RegionFrame& frame)
 {
     const RenderTarget kept = copyOf(gpu, input);
-    const double scale = refLongSide / 1000;
     RenderTarget result = layer.kind == LayerKind::hdrToning
-                              ? hdrToning(gpu, input, layer.params.hdrToning, scale)
-                              : shadowsHighlights(gpu, input, layer.params.shadowsHighlights, scale);
+                              ? hdrToning(gpu, input, layer.params.hdrToning, frame)
+                              : shadowsHighlights(gpu, input, layer.params.shadowsHighlights, frame);
     if (layer.opacity < 99.9 || layer.blendMode != BlendMode::normal) result = dissolve(gpu, kept, result, layer);
     gpu.pool.release(kept);
     return result;

@@ -9,7 +9,7 @@ namespace {
 
 RenderTarget createTarget(int w, int h, bool float32)
 {
-    RenderTarget target{0, 0, w, h, float32};
+    RenderTarget target{0, 0, w, h, float32, w, h};
     glGenTextures(1, &target.tex);
     glBindTexture(GL_TEXTURE_2D, target.tex);
     glTexStorage2D(GL_TEXTURE_2D, 1, float32 ? GL_RGBA32F : GL_RGBA16F, w, h);
@@ -26,16 +26,32 @@ void deleteTarget(const RenderTarget& target)
     glDeleteTextures(1, &target.tex);
 }
 
+long long texels(const RenderTarget& t)
+{
+    return (long long)t.texW * t.texH;
+}
+
 } // namespace
 
-RenderTarget TargetPool::acquire(int w, int h, bool float32)
+bool canServe(int texW, int texH, int w, int h)
 {
-    auto it = std::find_if(spare_.begin(), spare_.end(), [&](const RenderTarget& t) {
-        return t.w == w && t.h == h && t.float32 == float32;
-    });
-    if (it == spare_.end()) return createTarget(w, h, float32);
-    RenderTarget target = *it;
-    spare_.erase(it);
+    return texW >= w && texH >= h && (long long)texW * texH <= 2LL * w * h;
+}
+
+RenderTarget TargetPool::acquire(int w, int h, bool float32, TextureFit fit)
+{
+    const auto serves = [&](const RenderTarget& t) {
+        if (t.float32 != float32) return false;
+        return fit == TextureFit::exact ? t.texW == w && t.texH == h : canServe(t.texW, t.texH, w, h);
+    };
+    auto best = spare_.end();
+    for (auto it = spare_.begin(); it != spare_.end(); ++it)
+        if (serves(*it) && (best == spare_.end() || texels(*it) < texels(*best))) best = it;
+    if (best == spare_.end()) return createTarget(w, h, float32);
+    RenderTarget target = *best;
+    spare_.erase(best);
+    target.w = w;
+    target.h = h;
     return target;
 }
 

@@ -164,9 +164,15 @@ QImage readImage(const fs::path& path)
     return image.convertToFormat(QImage::Format_RGBA8888);
 }
 
-// The largest difference, in 8-bit levels, between a tiled export of `state` and one
-// render of the whole image; also checks that every tile reports its progress.
-int tiledAgainstWhole(const EditState& state)
+// The largest differences, in 8-bit levels, between a tiled export of `state` and one
+// render of the whole image: within one tile margin of a border between tiles, and
+// elsewhere. Also checks that every tile reports its progress.
+struct SeamDifference {
+    int nearBorders = 0;
+    int elsewhere = 0;
+};
+
+SeamDifference tiledAgainstWhole(const EditState& state)
 {
     Renderer& renderer = sharedRenderer();
     constexpr int w = 2600, h = 2300; // four tiles, borders at x = 2048 and y = 2048
@@ -187,14 +193,21 @@ int tiledAgainstWhole(const EditState& state)
     const SourceTexture tex = renderer.upload(source);
     const Bitmap single = std::get<Bitmap>(renderer.renderPixels(tex, state, whole, 8));
     renderer.dispose(tex);
-    int worst = 0;
+    const int margin = exportTileMargin(w, h);
+    const auto nearBorder = [&](int v) { return std::abs(v - kExportTileSize) <= margin; };
+    SeamDifference worst;
     for (int y = 0; y < h; ++y) {
         const std::uint8_t* a = tiled.constScanLine(y);
         const std::uint8_t* b = single.pixel(0, y);
-        for (int i = 0; i < w * 4; ++i) worst = std::max(worst, std::abs(int(a[i]) - int(b[i])));
+        for (int i = 0; i < w * 4; ++i) {
+            int& slot = nearBorder(i / 4) || nearBorder(y) ? worst.nearBorders : worst.elsewhere;
+            slot = std::max(slot, std::abs(int(a[i]) - int(b[i])));
+        }
     }
     return worst;
 }
+
+int worstOf(const SeamDifference& d) { return std::max(d.nearBorders, d.elsewhere); }
 
 TEST(PhotoExport, TilesJoinWithoutSeamsUnderVignetteGrainAndClarity)
 {
@@ -205,21 +218,29 @@ TEST(PhotoExport, TilesJoinWithoutSeamsUnderVignetteGrainAndClarity)
     });
     const EditState clarity = withBasic([](BasicSettings& b) { b.clarity = 70; });
     // Two levels: llvmpipe's sRGB decode and the blur pyramid's rounding at the margin.
-    EXPECT_LE(tiledAgainstWhole(effects), 2) << "vignette, grain and shadows";
-    EXPECT_LE(tiledAgainstWhole(clarity), 2) << "clarity";
+    EXPECT_LE(worstOf(tiledAgainstWhole(effects)), 2) << "vignette, grain and shadows";
+    EXPECT_LE(worstOf(tiledAgainstWhole(clarity)), 2) << "clarity";
 }
 
-// Known renderer fault: with clarity and vignette together the tiles below the first
-// row differ from the whole render by up to 18 levels next to the left image edge;
-// each alone stays within 2. Enable once the renderer's local contrast matches across
-// processed regions.
-TEST(PhotoExport, DISABLED_TilesJoinWithoutSeamsWhenClarityMeetsVignette)
+// Regression: the blur pyramid halved each tile from its own corner, so clarity's
+// blur followed another grid in every tile. The output hides most of that below 0,
+// where clarity's undershoot is clipped; a negative vignette screens those values up
+// into the toe of the sRGB curve (slope 12.92), and the tiles differed by up to 14
+// levels, far from their borders too.
+// Near a border, the margin (3.5 % of the long side) holds 2.33σ of clarity's blur
+// (σ = 1.5 %): about 1 % of the Gaussian lies beyond the tile's source, where
+// clamp-to-edge repeats the edge row. On this pattern (blue checks of 40 and 200
+// levels) that moves the blur by up to about 0.003 in linear light, clarity's 0.385
+// passes on 0.001, and the toe shows it as up to 3.3 levels.
+TEST(PhotoExport, TilesJoinWithoutSeamsWhenClarityMeetsVignette)
 {
-    EXPECT_LE(tiledAgainstWhole(withBasic([](BasicSettings& b) {
-                  b.vignette = -60;
-                  b.clarity = 70;
-              })),
-              2);
+    const SeamDifference d = tiledAgainstWhole(withBasic([](BasicSettings& b) {
+        b.vignette = -60;
+        b.grain = 50;
+        b.clarity = 70;
+    }));
+    EXPECT_LE(d.elsewhere, 2);
+    EXPECT_LE(d.nearBorders, 4);
 }
 
 std::string tiffInfo(const fs::path& path)

@@ -9,7 +9,7 @@ uniform float u_contrast;
 
 void main()
 {
-    vec3 c = texture(u_src, v_uv).rgb * exp2(u_exposure);
+    vec3 c = texelHere(u_src).rgb * exp2(u_exposure);
     if (u_power != 1.0) c = pow(max(c, 0.0), vec3(u_power));
     if (u_vibrance != 0.0) c = toLinear(max(vibranceFn(clamp01(toGamma(max(c, 0.0))), u_vibrance), 0.0));
     c = mix(vec3(lumaLin(c)), c, u_saturation);

@@ -6,8 +6,8 @@ uniform int u_blend;
 
 void main()
 {
-    vec3 a = texture(u_a, v_uv).rgb;
-    vec3 b = texture(u_b, v_uv).rgb;
+    vec3 a = texelHere(u_a).rgb;
+    vec3 b = texelHere(u_b).rgb;
     if (u_blend != 0) b = toLinear(clamp01(applyBlend(clamp01(toGamma(a)), clamp01(toGamma(b)), u_blend)));
     outColor = vec4(mix(a, b, u_t), 1.0);
 }

@@ -39,8 +39,9 @@ float grainSoftLight(float b, float s)
 
 void main()
 {
-    vec3 c = texture(u_src, v_uv).rgb;
-    vec2 p = u_origin + vec2(v_uv.x, 1.0 - v_uv.y) * u_texSize;
+    vec3 c = texelHere(u_src).rgb;
+    // The fragment's own centre, exact in every region, so tiles agree bit for bit.
+    vec2 p = u_origin + vec2(gl_FragCoord.x, u_texSize.y - gl_FragCoord.y);
     if (u_vignette != 0.0) {
         float h = length(u_refSize) * 0.5;
         float r0 = 0.42 * h;

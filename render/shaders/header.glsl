@@ -135,8 +135,41 @@ vec3 saturateFn(vec3 c, float amount)
     return l + (c - l) * max(0.0, 1.0 + amount);
 }
 
+// Working targets come from a pool and may be larger than the part in use (`size`
+// texels from the bottom left, the sampler's `<name>Size` uniform). Reads fetch
+// texels inside that part, at positions exact in every region: the texel under
+// this fragment, from an input of the fragment's own size;
+vec4 texelHere(sampler2D tex) { return texelFetch(tex, ivec2(gl_FragCoord.xy), 0); }
+
+// texel i, clamped to the part in use as clamp-to-edge clamps at a texture's border;
+vec4 texelClamped(sampler2D tex, vec2 size, ivec2 i)
+{
+    return texelFetch(tex, clamp(i, ivec2(0), ivec2(size) - 1), 0);
+}
+
+// linear filtering `offset` texels from this fragment's texel along `dir`;
+vec4 sampleAlong(sampler2D tex, vec2 size, ivec2 dir, float offset)
+{
+    float i = floor(offset);
+    ivec2 a = ivec2(gl_FragCoord.xy) + dir * int(i);
+    return mix(texelClamped(tex, size, a), texelClamped(tex, size, a + dir), offset - i);
+}
+
+// linear filtering at uv (0..1 across the part in use).
+vec4 sampleLinear(sampler2D tex, vec2 size, vec2 uv)
+{
+    vec2 s = uv * size - 0.5;
+    vec2 i = floor(s);
+    vec2 f = s - i;
+    ivec2 a = ivec2(i);
+    vec4 bottom = mix(texelClamped(tex, size, a), texelClamped(tex, size, a + ivec2(1, 0)), f.x);
+    vec4 top = mix(texelClamped(tex, size, a + ivec2(0, 1)), texelClamped(tex, size, a + ivec2(1, 1)), f.x);
+    return mix(bottom, top, f.y);
+}
+
 // Cubic B-spline filtering of a (usually smaller) blurred level with four linear
-// fetches, so that enlarged blurs show no grid.
+// fetches of the texture's own filtering, so that enlarged blurs show no grid. The
+// level fills its texture exactly.
 vec4 sampleBicubic(sampler2D tex, vec2 uv)
 {
     vec2 n = vec2(textureSize(tex, 0));

@@ -3,14 +3,15 @@
 // bright areas keep their depth.
 uniform sampler2D u_src;
 uniform sampler2D u_blur;
+uniform vec4 u_blurMap; // blur uv = u_blurMap.xy + v_uv * u_blurMap.zw
 uniform float u_shadow;    // -1..1
 uniform float u_highlight; // 0..1, 1 leaves highlights alone
 
 void main()
 {
-    vec3 g = toGamma(max(texture(u_src, v_uv).rgb, 0.0));
+    vec3 g = toGamma(max(texelHere(u_src).rgb, 0.0));
     float y = luma(g);
-    float yb = clamp01(luma(toGamma(max(sampleBicubic(u_blur, v_uv).rgb, 0.0))));
+    float yb = clamp01(luma(toGamma(max(sampleBicubic(u_blur, u_blurMap.xy + v_uv * u_blurMap.zw).rgb, 0.0))));
     float ny = y;
     if (u_shadow != 0.0) {
         float ws = pow(1.0 - smoothstep2(0.0, 0.7, yb), 1.5);

@@ -379,7 +379,7 @@ vec3 kindColor(vec3 c)
 
 void main()
 {
-    vec3 c = clamp01(toGamma(texture(u_src, v_uv).rgb));
+    vec3 c = clamp01(toGamma(texelHere(u_src).rgb));
     vec3 o = kindColor(c);
     if (LAYER_BLEND != 0) o = applyBlend(c, o, LAYER_BLEND);
     if (u_opacity < 0.999) o = mix(c, o, u_opacity);

@@ -137,21 +137,25 @@ TEST(EffectPasses, VignetteFollowsTheCircleOfTheReferenceImage)
 // The whole image and a tile of it (region, window, origin), both at the reference
 // size of the whole image.
 struct TilePair {
-    std::vector<Rgb> whole;
-    std::vector<Rgb> tile;
+    int width = 256;
+    int height = 192;
     PixelRect region{64, 48, 128, 96};
     PixelRect window{8, 6, 112, 84};
-    Rgb wholeAt(int x, int y) const { return whole[std::size_t((region.y + window.y + y) * 256 + region.x + window.x + x)]; }
+    std::vector<Rgb> whole;
+    std::vector<Rgb> tile;
+    Rgb wholeAt(int x, int y) const
+    {
+        return whole[std::size_t((region.y + window.y + y) * width + region.x + window.x + x)];
+    }
     Rgb tileAt(int x, int y) const { return tile[std::size_t(y * window.w + x)]; }
 };
 
-TilePair renderTile(const EditState& state)
+TilePair renderTile(const EditState& state, TilePair pair = {})
 {
     Renderer& renderer = sharedRenderer();
-    const SourceTexture tex = renderer.upload(detailImage(256, 192));
-    TilePair pair;
-    pair.whole = encodedPixels(render16(tex, state, wholeImage(256, 192)));
-    RenderOptions tile = wholeImage(256, 192);
+    const SourceTexture tex = renderer.upload(detailImage(pair.width, pair.height));
+    pair.whole = encodedPixels(render16(tex, state, wholeImage(pair.width, pair.height)));
+    RenderOptions tile = wholeImage(pair.width, pair.height);
     tile.srcRect = pair.region;
     tile.crop = pair.window;
     tile.originX = pair.region.x;
@@ -201,6 +205,27 @@ TEST(EffectPasses, NeighbourhoodPassesOfATileMatchTheWholeImageAwayFromItsBorder
         b.sharpen = 80;
     }));
     EXPECT_LE(worstSteps(pair, 16), 0.4);
+}
+
+// Regression: the blur pyramid halved each region from its own corner (and stretched
+// odd sizes), so a tile's blur of a large radius followed another grid than the
+// whole image's and differed everywhere, not only near its border. Clarity's σ of
+// 7.7 pixels runs on a quarter-size level here; the region starts on an odd column
+// and an odd row of both levels (counted, like the working target, from the bottom)
+// and has an odd width. The window keeps 8 pixels of margin, the comparison 40 more:
+// beyond the blur's reach (3σ plus the levels' footprint, about 35 pixels). What is
+// left is half-float rounding (about 0.08 step); the old grid gave 0.6.
+TEST(EffectPasses, BlurPyramidOfATileLiesOnTheWholeImagesGrid)
+{
+    TilePair placed;
+    placed.width = 512;
+    placed.height = 384;
+    placed.region = {39, 29, 301, 228}; // 127 rows below it: odd at both levels
+    placed.window = {8, 8, 285, 212};
+    for (double clarity : {-100.0, 100.0}) {
+        const TilePair pair = renderTile(editBasic([&](BasicSettings& b) { b.clarity = clarity; }), placed);
+        EXPECT_LE(worstSteps(pair, 40), 0.2) << clarity;
+    }
 }
 
 // Per-pixel colour controls of a spatial layer, against their formula in linear light.

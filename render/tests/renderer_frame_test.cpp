@@ -161,6 +161,41 @@ TEST(RendererFrame, PoolHoldsAtMost14SpareTargets)
     renderer.dispose(tex);
 }
 
+// The pool serves a pass from a spare texture larger than it needs. Every read stays
+// inside the part in use (clamped at its edges), so the stale pixels beyond it change
+// nothing: a render into the spares of a larger, white render equals the same render
+// into fresh targets of its own size, bit for bit.
+TEST(RendererFrame, LargerPooledTargetsChangeNoPixel)
+{
+    Renderer& renderer = sharedRenderer();
+    const SourceTexture photo = renderer.upload(paletteImage());
+    const SourceTexture white = renderer.upload(solidImage(80, 72, 255, 255, 255));
+    EditState state = editBasic([](BasicSettings& b) {
+        b.shadows = 60;
+        b.clarity = 40;
+        b.dehaze = 30;
+        b.noiseReduction = 40;
+        b.sharpen = 50;
+        b.vignette = -30;
+        b.grain = 20;
+    });
+    AdjustmentLayer hdr = makeLayer(LayerKind::hdrToning);
+    hdr.opacity = 60;
+    state.layers = {share(hdr)};
+
+    renderer.trim();
+    const Samples16 fresh = render16(photo, state, wholeImage(64, 64));
+    const std::size_t targets = renderer.pooledTargets();
+    renderer.trim();
+    render16(white, state, wholeImage(80, 72));
+    const std::size_t spares = renderer.pooledTargets();
+    const Samples16 reused = render16(photo, state, wholeImage(64, 64));
+    EXPECT_LT(renderer.pooledTargets(), spares + targets) << "some targets came from the larger render's spares";
+    EXPECT_EQ(reused.samples, fresh.samples);
+    renderer.dispose(photo);
+    renderer.dispose(white);
+}
+
 // Linear-light inputs are encoded on the way out: lattice point i of n is i/(n−1).
 void expectIdentityLattice(const std::vector<float>& lut, int n)
 {
