@@ -11,6 +11,7 @@
 
 #include <QImage>
 
+#include <cmath>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -394,6 +395,27 @@ TEST_F(Controller, DetailPatchesFollowTheViewAndTheEdit)
     c->setZoom(3);
     ASSERT_TRUE(waitFor([&] { return c->currentDetail() != nullptr; }));
     EXPECT_NEAR(c->currentDetail()->rect.w, 1.0 / 3, 0.001);
+}
+
+// A patch whose render or source load finishes after the view moved on never shows.
+TEST_F(Controller, LateDetailPatchesAreDiscarded)
+{
+    open({kMedia + "/landscape-12mp-mountain-sunset.jpg"});
+    c->renderNow();
+    c->setDevicePixelRatio(2);
+    c->updateViewport({1000, 667}, {1000, 667});
+    int mismatches = 0;
+    QObject::connect(c.get(), &EditorController::changed, [&] {
+        if (const DetailPatch* patch = c->currentDetail(); patch && std::abs(patch->rect.w - 1 / c->zoom()) > 0.001)
+            ++mismatches;
+    });
+    c->setZoom(4);
+    wait(200); // the large source is loading now
+    c->setZoom(2.5);
+    ASSERT_TRUE(waitFor([&] { return c->currentDetail() != nullptr; }));
+    wait(300);
+    EXPECT_NEAR(c->currentDetail()->rect.w, 0.4, 0.001);
+    EXPECT_EQ(mismatches, 0);
 }
 
 TEST_F(Controller, ExportsTheActivePhotoAndReportsFailuresByToast)
